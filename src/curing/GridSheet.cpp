@@ -3,7 +3,8 @@
 #include "model/workbook/WorkbookSheets.h"
 
 #include <QSet>
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QTableView>
 
 namespace stolvar {
 
@@ -14,22 +15,22 @@ constexpr double kPixelsPerCharacter = 7.0;
 
 } // namespace
 
-Sheet SheetFromGrid(const QString& name, const QTableWidget& grid, int headerRows, bool form, const QDateTime& anchor)
+Sheet SheetFromGrid(const QString& name, const QTableView& grid, int headerRows, bool form, const QDateTime& anchor)
 {
     Sheet sheet;
     sheet.name = name;
     sheet.headerRows = headerRows;
     sheet.gridLines = form;
-    for (int c = 0; c < grid.columnCount(); ++c)
+    const QAbstractItemModel& cells = *grid.model();
+    for (int c = 0; c < cells.columnCount(); ++c)
         sheet.minimumWidths.append(grid.isColumnHidden(c) ? 0 : grid.columnWidth(c) / kPixelsPerCharacter);
     // The grid reports a span for every cell it covers; the first cell met (its top left
     // in row order) starts the merge, the others are covered.
     QSet<QPair<int, int>> covered;
-    for (int r = 0; r < grid.rowCount(); ++r) {
+    for (int r = 0; r < cells.rowCount(); ++r) {
         QVector<SheetValue> row;
-        for (int c = 0; c < grid.columnCount(); ++c) {
-            const QTableWidgetItem* item = grid.item(r, c);
-            row.append(item ? SheetValueFromText(item->text(), anchor) : SheetValue());
+        for (int c = 0; c < cells.columnCount(); ++c) {
+            row.append(SheetValueFromText(cells.index(r, c).data(Qt::DisplayRole).toString(), anchor));
             const int rows = grid.rowSpan(r, c);
             const int columns = grid.columnSpan(r, c);
             if ((rows > 1 || columns > 1) && !covered.contains({r, c})) {

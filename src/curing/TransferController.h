@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class QTableWidget;
+class QTableView;
 
 namespace stolvar {
 
@@ -31,7 +31,7 @@ public:
     TransferController(AppContext& context, CuringWidgets& ui, CuringController& curing, QObject* parent = nullptr);
 
     // The standard-curing list as the register shows it, for the export.
-    void setStandardList(std::function<const QTableWidget*()> list) { m_standardList = std::move(list); }
+    void setStandardList(std::function<const QTableView*()> list) { m_standardList = std::move(list); }
 
     // "导出Excel…": the standard-curing list as shown, every group of the register, both
     // same-condition tables of the selected group and the strength evaluation of every
@@ -66,7 +66,7 @@ private:
     AppContext& m_context;
     CuringWidgets& m_ui;
     CuringController& m_curing;
-    std::function<const QTableWidget*()> m_standardList;
+    std::function<const QTableView*()> m_standardList;
     QPointer<QProgressDialog> m_progress;
     bool m_importing = false;
 };

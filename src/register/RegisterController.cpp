@@ -8,6 +8,7 @@
 #include "register/ProjectTreeModel.h"
 #include "register/ProjectTreeView.h"
 #include "register/RegisterWidgets.h"
+#include "register/StandardListModel.h"
 #include "ui/AppContext.h"
 #include "ui/GridPrinter.h"
 #include "ui/Pages.h"
@@ -17,7 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTabWidget>
 #include <QSignalBlocker>
 #include <QTreeView>
@@ -29,7 +30,6 @@ namespace stolvar {
 
 namespace {
 
-constexpr int kListRowHeight = 30;
 // A project with more groups than this is read for the list on a worker (some 3.5 ms a
 // thousand groups), and the list shows its rows when they are read.
 constexpr int kListReadOnTheSpot = 1000;
@@ -37,11 +37,11 @@ constexpr int kListReadOnTheSpot = 1000;
 // The position and the two dates keep their designed widths at least, every column is as
 // wide as its texts (header row included, in the list's font size), and the position takes
 // the room a wide window leaves: a maximised window needs no sideways scrolling.
-void FitListColumns(QTableWidget* grid)
+void FitListColumns(QTableView* grid)
 {
     const int least[] = {0, 220, 0, 120, 120, 0, 0, 0, 0};
     int others = 0;
-    for (int c = 1; c < grid->columnCount(); ++c) {
+    for (int c = 1; c < grid->model()->columnCount(); ++c) {
         grid->resizeColumnToContents(c);
         const int designed = c < int(std::size(least)) ? least[c] : 0;
         grid->setColumnWidth(c, std::max(grid->columnWidth(c), designed));
@@ -54,28 +54,6 @@ void FitListColumns(QTableWidget* grid)
 // The list's font size is counted in half points, so the default 20 is a 10-point font
 // that fits the dates into their 120-pixel columns.
 constexpr int kDefaultListFontSize = 20;
-
-// A click on another position of the same project shows the same list: a cell that shows
-// its text already keeps its item and is neither measured nor painted again. True when the
-// cell changed.
-bool SetCell(QTableWidget* grid, int row, int column, const QString& text, const QFont* font = nullptr)
-{
-    QTableWidgetItem* item = grid->item(row, column);
-    if (item && item->text() == text && (!font || item->font() == *font))
-        return false;
-    if (!item) {
-        // Made whole before the grid holds it: the grid hears of a new cell once.
-        item = new QTableWidgetItem(text);
-        if (font)
-            item->setFont(*font);
-        grid->setItem(row, column, item);
-        return true;
-    }
-    item->setText(text);
-    if (font)
-        item->setFont(*font);
-    return true;
-}
 
 // The list's texts, row by row: a pure function of the groups and the time, so a worker
 // can compute them.
@@ -277,30 +255,11 @@ void RegisterController::filterStandardCuringList()
 
 void RegisterController::showList(const ListRows& rows)
 {
-    QTableWidget* grid = m_ui.standardList;
-    const int rowsBefore = grid->rowCount();
-    bool changed = rowsBefore != 1 + rows.size();
-    grid->setRowCount(1 + int(rows.size()));
-    const QStringList header = StandardListHeader();
-    for (int c = 0; c < header.size(); ++c)
-        changed |= SetCell(grid, 0, c, header[c]);
+    QTableView* grid = m_ui.standardList;
     QFont font = grid->font();
     if (const int size = listFontSize(); size > 0)
         font.setPointSizeF(size / 2.0);
-    // The rows as last written are kept beside the grid: a row that reads the same is
-    // not looked at in the grid, so refilling a long list as it stands costs little.
-    const bool sameFont = font == m_shownListFont;
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList& cells = rows[r];
-        if (!sameFont || r >= m_shownListRows.size() || m_shownListRows[r] != cells) {
-            for (int c = 0; c < cells.size(); ++c)
-                changed |= SetCell(grid, r + 1, c, cells[c], &font);
-        }
-        if (r + 1 >= rowsBefore)
-            grid->setRowHeight(r + 1, kListRowHeight);
-    }
-    m_shownListRows = rows;
-    m_shownListFont = font;
+    const bool changed = m_ui.standardRows->show(StandardListHeader(), rows, font);
     // Measuring every cell of every column is most of a fill's time.
     if (changed || grid->viewport()->width() != m_listFittedWidth) {
         FitListColumns(grid);

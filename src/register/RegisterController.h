@@ -3,9 +3,9 @@
 #include "core/TaskRunner.h"
 #include "db/Records.h"
 #include "model/register/ProjectTree.h"
+#include "model/register/ProjectTreeUpdate.h"
 
 #include <QDateTime>
-#include <QFont>
 #include <QObject>
 #include <QStringList>
 
@@ -88,8 +88,6 @@ private:
     QString m_listFontSizeText;   // the last "标养字号" read
     Generation m_listGeneration;   // a later fill of the list drops a search still running
     int m_listFittedWidth = -1;    // the list's width when its columns were last fitted
-    ListRows m_shownListRows;   // the rows as last written
-    QFont m_shownListFont;      // and the font they were written in
 };
 
 // The line above the printed standard-curing list on every page: project and day printed.

@@ -1,6 +1,8 @@
 #include "register/RegisterPageBuilder.h"
 
+#include "model/maturity/StatusTexts.h"
 #include "register/RegisterWidgets.h"
+#include "register/StandardListModel.h"
 #include "ui/GridCells.h"
 #include "ui/MeasuredItemDelegate.h"
 #include "ui/SpinButton.h"
@@ -10,7 +12,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeView>
 
 namespace stolvar {
@@ -105,14 +107,20 @@ void BuildRegisterList(QWidget* central, RegisterWidgets& ui)
     ui.tree->setContextMenuPolicy(Qt::CustomContextMenu);
     ui.listCaption = PlaceLabel(central, QStringLiteral("标签5"), QString(), {155, 0, 590, 30});
     ui.listCaption->setAlignment(Qt::AlignCenter);
-    ui.standardList = Place<QTableWidget>(central, QStringLiteral("高级表格2"), {155, 30, 590, 618});
-    SetupStandardListGrid(ui.standardList);
+    ui.standardList = Place<QTableView>(central, QStringLiteral("高级表格2"), {155, 30, 590, 618});
+    ui.standardRows = SetupStandardListGrid(ui.standardList);
 }
 
-void SetupStandardListGrid(QTableWidget* grid)
+StandardListModel* SetupStandardListGrid(QTableView* grid)
 {
-    SetupGrid(grid, 1, 9, 20, 60);
+    constexpr int kHeaderRowHeight = 20;
+    constexpr int kGroupRowHeight = 30;
+    auto* rows = new StandardListModel(int(StandardListHeader().size()), grid);
+    SetupGridView(grid, kGroupRowHeight, 60);
+    grid->setModel(rows);
+    grid->setRowHeight(0, kHeaderRowHeight);
     grid->setItemDelegate(new MeasuredItemDelegate(grid));
+    return rows;
 }
 
 void BuildRegisterDataControls(QWidget* page, RegisterWidgets& ui)

@@ -1,6 +1,6 @@
 #pragma once
 
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace stolvar {
@@ -10,8 +10,11 @@ struct RegisterWidgets;
 // The tree and the standard-curing list with its caption, at their designed places in the
 // central area.
 void BuildRegisterList(QWidget* central, RegisterWidgets& ui);
-// The standard-curing list's grid: 1 × 9, rows 20, columns 60.
-void SetupStandardListGrid(QTableWidget* grid);
+class StandardListModel;
+
+// The standard-curing list's grid over rows of its own (returned, owned by the grid):
+// 9 columns of 60 pixels, the header row 20 pixels high and the groups' rows 30.
+StandardListModel* SetupStandardListGrid(QTableView* grid);
 
 // The register's part of page 3 "数据管理": the search, the selected group's states and the
 // group editor, each control named as its objectName. The same-condition state box leaves

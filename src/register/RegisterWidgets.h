@@ -5,12 +5,13 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTreeView;
 
 namespace stolvar {
 
 class SpinButton;
+class StandardListModel;
 
 // The register's controls, named as their objectName: the project tree, the
 // standard-curing list, and on "数据管理" the search, the group's states and the editor.
@@ -18,7 +19,8 @@ class SpinButton;
 struct RegisterWidgets {
     QTreeView* tree = nullptr;                // 树型框1
     QLabel* listCaption = nullptr;            // 标签5
-    QTableWidget* standardList = nullptr;     // 高级表格2
+    QTableView* standardList = nullptr;       // 高级表格2
+    StandardListModel* standardRows = nullptr; // its rows
 
     QLineEdit* keywordBox = nullptr;          // 模糊查询编辑框
     QPushButton* keywordButton = nullptr;     // 模糊查询按钮

@@ -117,7 +117,7 @@ void GrowToFitTexts(QTableWidget* grid)
     }
 }
 
-void SetupGrid(QTableWidget* grid, int rows, int columns, int rowHeight, int columnWidth)
+void SetupGridView(QTableView* grid, int rowHeight, int columnWidth)
 {
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
@@ -127,6 +127,11 @@ void SetupGrid(QTableWidget* grid, int rows, int columns, int rowHeight, int col
     grid->horizontalHeader()->setDefaultSectionSize(columnWidth);
     grid->verticalHeader()->setDefaultSectionSize(rowHeight);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void SetupGrid(QTableWidget* grid, int rows, int columns, int rowHeight, int columnWidth)
+{
+    SetupGridView(grid, rowHeight, columnWidth);
     grid->setRowCount(rows);
     grid->setColumnCount(columns);
 }

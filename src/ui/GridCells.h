@@ -3,6 +3,7 @@
 #include <QString>
 #include <Qt>
 
+class QTableView;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -23,6 +24,7 @@ void AlignCells(QTableWidget* grid, int top, int left, int bottom, int right, Qt
 void GrowToFitTexts(QTableWidget* grid);
 
 // A grid with no visible headers, read-only, with the given default cell size.
+void SetupGridView(QTableView* grid, int rowHeight, int columnWidth);
 void SetupGrid(QTableWidget* grid, int rows, int columns, int rowHeight, int columnWidth);
 
 } // namespace stolvar

@@ -1,23 +1,24 @@
 #include "ui/GridGeometry.h"
 
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QTableView>
 
 #include <algorithm>
 
 namespace stolvar {
 
-GridGeometry::GridGeometry(const QTableWidget& grid)
+GridGeometry::GridGeometry(const QTableView& grid)
 {
     m_rowTop.append(0.0);
-    for (int row = 0; row < grid.rowCount(); ++row)
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
         m_rowTop.append(m_rowTop.back() + (grid.isRowHidden(row) ? 0 : grid.rowHeight(row)));
     m_columnLeft.append(0.0);
-    for (int column = 0; column < grid.columnCount(); ++column)
+    for (int column = 0; column < grid.model()->columnCount(); ++column)
         m_columnLeft.append(m_columnLeft.back() + (grid.isColumnHidden(column) ? 0 : grid.columnWidth(column)));
     mergeSpans(grid);
 }
 
-void GridGeometry::mergeSpans(const QTableWidget& grid)
+void GridGeometry::mergeSpans(const QTableView& grid)
 {
     const int cells = rows() * columns();
     m_origin.resize(cells);

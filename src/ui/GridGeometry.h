@@ -4,7 +4,7 @@
 #include <QRectF>
 #include <QVector>
 
-class QTableWidget;
+class QTableView;
 
 namespace stolvar {
 
@@ -13,7 +13,7 @@ namespace stolvar {
 class GridGeometry
 {
 public:
-    explicit GridGeometry(const QTableWidget& grid);
+    explicit GridGeometry(const QTableView& grid);
 
     int rows() const { return int(m_rowTop.size()) - 1; }
     int columns() const { return int(m_columnLeft.size()) - 1; }
@@ -30,7 +30,7 @@ public:
     bool canBreakBefore(int row) const { return m_breakable[row]; }
 
 private:
-    void mergeSpans(const QTableWidget& grid);
+    void mergeSpans(const QTableView& grid);
 
     QVector<double> m_rowTop;      // rows + 1 entries
     QVector<double> m_columnLeft;  // columns + 1 entries

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 
 #include <algorithm>
@@ -23,11 +23,12 @@ namespace {
 constexpr double kTextPadding = 3.0;   // screen pixels between a border and its text
 constexpr double kBorderWidth = 1.0;
 
-// The item's font as the grid shows it, sized for the painter: the painter is scaled
+// The cell's font as the grid shows it, sized for the painter: the painter is scaled
 // from screen pixels to the page, so the font is given its screen size in pixels.
-QFont PrintFont(const QTableWidget& grid, const QTableWidgetItem& item, const QPaintDevice& device)
+QFont PrintFont(const QTableView& grid, const QModelIndex& cell, const QPaintDevice& device)
 {
-    QFont font = item.data(Qt::FontRole).isValid() ? item.font() : grid.font();
+    const QVariant own = cell.data(Qt::FontRole);
+    QFont font = own.isValid() ? own.value<QFont>() : grid.font();
     if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * grid.logicalDpiY() / device.logicalDpiY());
     // The family stays the grid's own: Chinese characters it lacks are drawn from the
@@ -35,9 +36,9 @@ QFont PrintFont(const QTableWidget& grid, const QTableWidgetItem& item, const QP
     return font;
 }
 
-int TextFlags(const QTableWidgetItem& item)
+int TextFlags(const QModelIndex& cell)
 {
-    Qt::Alignment alignment = Qt::Alignment(item.textAlignment());
+    Qt::Alignment alignment = Qt::Alignment(cell.data(Qt::TextAlignmentRole).toInt());
     if (!(alignment & Qt::AlignHorizontal_Mask))
         alignment |= Qt::AlignLeft;
     // Cells are always centred vertically.
@@ -46,19 +47,21 @@ int TextFlags(const QTableWidgetItem& item)
     return int(alignment) | Qt::TextWordWrap;
 }
 
-void PaintCell(QPainter& painter, const QTableWidget& grid, const QRectF& rect, const QTableWidgetItem* item)
+void PaintCell(QPainter& painter, const QTableView& grid, const QRectF& rect, const QModelIndex& cell)
 {
-    if (item && item->background().style() != Qt::NoBrush)
-        painter.fillRect(rect, item->background());
+    const QBrush background = qvariant_cast<QBrush>(cell.data(Qt::BackgroundRole));
+    if (background.style() != Qt::NoBrush)
+        painter.fillRect(rect, background);
     painter.setPen(QPen(Qt::black, kBorderWidth));
     painter.drawRect(rect);
-    if (!item || item->text().isEmpty())
+    const QString text = cell.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
         return;
-    painter.setFont(PrintFont(grid, *item, *painter.device()));
-    const QBrush foreground = item->foreground();
+    painter.setFont(PrintFont(grid, cell, *painter.device()));
+    const QBrush foreground = qvariant_cast<QBrush>(cell.data(Qt::ForegroundRole));
     painter.setPen(foreground.style() == Qt::NoBrush ? QColor(Qt::black) : foreground.color());
     const QRectF textRect = rect.adjusted(kTextPadding, 1, -kTextPadding, -1);
-    painter.drawText(textRect, TextFlags(*item), item->text());
+    painter.drawText(textRect, TextFlags(cell), text);
 }
 
 // A merged cell is painted from its top-left cell, or from the page's first row when a
@@ -71,7 +74,7 @@ bool PaintsCell(const GridGeometry& g, const PageRows& page, int row, int column
     return origin.x() == column && origin.y() < page.first && row == page.first;
 }
 
-void PaintPage(QPainter& painter, const QTableWidget& grid, const GridGeometry& g, const PageRows& page)
+void PaintPage(QPainter& painter, const QTableView& grid, const GridGeometry& g, const PageRows& page)
 {
     const QRectF pageArea(0, g.top(page.first), g.width(), g.bottom(page.last) - g.top(page.first));
     painter.save();
@@ -84,7 +87,7 @@ void PaintPage(QPainter& painter, const QTableWidget& grid, const GridGeometry& 
             const QPoint origin = g.origin(row, column);
             const QRectF rect = g.cellRect(origin.y(), origin.x());
             if (!rect.isEmpty())
-                PaintCell(painter, grid, rect, grid.item(origin.y(), origin.x()));
+                PaintCell(painter, grid, rect, grid.model()->index(origin.y(), origin.x()));
         }
     }
     painter.restore();
@@ -101,7 +104,7 @@ QRectF PaintArea(const QPageLayout& layout, int resolution)
     return QRectF(QPointF(0, 0), layout.paintRectPixels(resolution).size());
 }
 
-void PaintOnPrinter(QPrinter* printer, const QTableWidget& grid, const QString& heading)
+void PaintOnPrinter(QPrinter* printer, const QTableView& grid, const QString& heading)
 {
     QPainter painter(printer);
     if (painter.isActive())
@@ -110,7 +113,7 @@ void PaintOnPrinter(QPrinter* printer, const QTableWidget& grid, const QString& 
 
 // The heading's line: its text at the left, the page count at the right, in the grid's
 // font, scaled as the grid is.
-void PaintHeading(QPainter& painter, const QTableWidget& grid, const QRectF& line, const QString& heading, int page,
+void PaintHeading(QPainter& painter, const QTableView& grid, const QRectF& line, const QString& heading, int page,
                   int pages)
 {
     painter.save();
@@ -137,7 +140,7 @@ void SaveTarget(QWidget* parent, Messages& messages, const PreviewSaveFormat& fo
 
 } // namespace
 
-int PaintGrid(QPainter& painter, const QTableWidget& grid, const QRectF& pageRect, const QString& heading)
+int PaintGrid(QPainter& painter, const QTableView& grid, const QRectF& pageRect, const QString& heading)
 {
     const GridGeometry geometry(grid);
     if (geometry.rows() == 0 || geometry.width() <= 0 || pageRect.isEmpty())
@@ -176,7 +179,7 @@ void ApplyGridPageLayout(QPagedPaintDevice& device)
     device.setPageLayout(layout);
 }
 
-bool WriteGridPdf(const QTableWidget& grid, const QString& path, const QString& heading)
+bool WriteGridPdf(const QTableView& grid, const QString& path, const QString& heading)
 {
     QPdfWriter writer(path);
     writer.setCreator(QStringLiteral("stolvar"));
@@ -219,7 +222,7 @@ QPrintPreviewDialog* CreateTargetPreview(QObject* target, QPrinter* printer, QWi
     return dialog;
 }
 
-QPrintPreviewDialog* CreateGridPreview(QTableWidget* grid, QPrinter* printer, QWidget* parent, Messages& messages,
+QPrintPreviewDialog* CreateGridPreview(QTableView* grid, QPrinter* printer, QWidget* parent, Messages& messages,
                                        const QString& heading)
 {
     return CreateTargetPreview(
@@ -228,7 +231,7 @@ QPrintPreviewDialog* CreateGridPreview(QTableWidget* grid, QPrinter* printer, QW
           [grid, heading](const QString& path) { return WriteGridPdf(*grid, path, heading); }}});
 }
 
-void PrintGridWithPreview(QTableWidget* grid, QWidget* parent, Messages& messages, const QString& heading)
+void PrintGridWithPreview(QTableView* grid, QWidget* parent, Messages& messages, const QString& heading)
 {
     QPrinter printer(QPrinter::HighResolution);
     std::unique_ptr<QPrintPreviewDialog> dialog(CreateGridPreview(grid, &printer, parent, messages, heading));

@@ -11,7 +11,7 @@ class QPainter;
 class QPrinter;
 class QPrintPreviewDialog;
 class QRectF;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace stolvar {
@@ -22,13 +22,13 @@ class Messages;
 // alignment, cell borders), scaled to the width of pageRect. Rows that do not fit go on
 // further pages of the painter's paged device. Returns the number of pages painted.
 // A `heading` is a line above the grid on every page, with "第i页，共n页" at its right.
-int PaintGrid(QPainter& painter, const QTableWidget& grid, const QRectF& pageRect, const QString& heading = {});
+int PaintGrid(QPainter& painter, const QTableView& grid, const QRectF& pageRect, const QString& heading = {});
 
 // A4 portrait; the left and right margins are 1 mm so that a form uses the whole width.
 void ApplyGridPageLayout(QPagedPaintDevice& device);
 
 // Writes the grid to a PDF file; false when the file could not be written.
-bool WriteGridPdf(const QTableWidget& grid, const QString& path, const QString& heading = {});
+bool WriteGridPdf(const QTableView& grid, const QString& path, const QString& heading = {});
 
 // A file a print preview saves its target to: the action's caption (also its objectName and
 // the file dialog's title), the file filter, the suffix a name without it gets, the writer.
@@ -50,10 +50,10 @@ QPrintPreviewDialog* CreateTargetPreview(QObject* target, QPrinter* printer, QWi
 // A print preview of the grid on `printer`, with an action (objectName "另存为PDF") that
 // asks for a file name through `messages` and saves the grid as PDF. The caller owns the
 // dialog; grid, printer and messages must outlive it.
-QPrintPreviewDialog* CreateGridPreview(QTableWidget* grid, QPrinter* printer, QWidget* parent, Messages& messages,
+QPrintPreviewDialog* CreateGridPreview(QTableView* grid, QPrinter* printer, QWidget* parent, Messages& messages,
                                        const QString& heading = {});
 
 // Opens the modal print preview of the grid, from which the clerk prints or saves a PDF.
-void PrintGridWithPreview(QTableWidget* grid, QWidget* parent, Messages& messages, const QString& heading = {});
+void PrintGridWithPreview(QTableView* grid, QWidget* parent, Messages& messages, const QString& heading = {});
 
 } // namespace stolvar

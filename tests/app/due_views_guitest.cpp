@@ -68,10 +68,9 @@ protected:
         f.window->findChild<QAction*>(QString::fromUtf8(item))->trigger();
     }
 
-    QString cell(QTableWidget* grid, int row, int column)
+    QString cell(const QTableView* grid, int row, int column)
     {
-        const QTableWidgetItem* item = grid->item(row, column);
-        return item ? item->text() : QString();
+        return grid->model()->index(row, column).data().toString();
     }
 
     test::MainWindowFixture f;

@@ -6,7 +6,7 @@
 
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 
@@ -54,11 +54,11 @@ TEST_F(WindowSizes, MaximisedOn1920x1080TheListNeedsNoSidewaysScrolling)
     window->resize(1920, 1050);   // the screen less a panel
     QTest::qWait(20);
     f.window->registerView().fillStandardCuringList();
-    QTableWidget* list = f.ui().registerUi.standardList;
-    ASSERT_GT(list->rowCount(), 10);
+    QTableView* list = f.ui().registerUi.standardList;
+    ASSERT_GT(list->model()->rowCount(), 10);
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
     int columns = 0;
-    for (int c = 0; c < list->columnCount(); ++c)
+    for (int c = 0; c < list->model()->columnCount(); ++c)
         columns += list->columnWidth(c);
     EXPECT_LE(columns, list->viewport()->width());
 }

@@ -4,6 +4,7 @@
 #include "core/Conversions.h"
 #include "register/RegisterController.h"
 #include "register/RegisterPageBuilder.h"
+#include "register/StandardListModel.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempHome.h"
 #include "ui/GridGeometry.h"
@@ -14,6 +15,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -43,18 +45,32 @@ void BuildTable2(QTableWidget* grid, int days)
     FillSameConditionTable2(grid, kGroup, AccumulateTable2(Window(std::vector<float>(size_t(days), 0.0f)), false));
 }
 
-void BuildStandardList(QTableWidget* grid)
+// The standard-curing list over its rows: the header, one row as the register writes it,
+// and further rows named 部位2, 部位3, … up to `rows` rows below the header.
+std::unique_ptr<QTableView> StandardList(int rows = 1)
 {
-    SetupStandardListGrid(grid);
-    const int widths[] = {1, 220, 60, 120, 120, 60, 60, 60, 150};
+    auto grid = std::make_unique<QTableView>();
+    StandardListModel* model = SetupStandardListGrid(grid.get());
     const QStringList header = test::Texts({"", "工程部位", "强度等级", "取样日期", "委托日期", "剩余天数", "标养状态", "同养状态", "标养组数"});
-    const QStringList data = test::Texts({"", "三层梁", "C30", "2017年3月1日", "2017年3月30日", "已过期", "未委托", "未委托", "2"});
-    grid->setRowCount(2);
-    for (int c = 0; c < 9; ++c) {
-        grid->setColumnWidth(c, widths[c]);
-        grid->setItem(0, c, new QTableWidgetItem(header[c]));
-        grid->setItem(1, c, new QTableWidgetItem(data[c]));
+    QVector<QStringList> all{test::Texts({"", "三层梁", "C30", "2017年3月1日", "2017年3月30日", "已过期", "未委托", "未委托", "2"})};
+    for (int r = 2; r <= rows; ++r) {
+        QStringList row(9);
+        row[1] = QStringLiteral("部位%1").arg(r);
+        all << row;
     }
+    model->show(header, all, grid->font());
+    const int widths[] = {1, 220, 60, 120, 120, 60, 60, 60, 150};
+    for (int c = 0; c < 9; ++c)
+        grid->setColumnWidth(c, widths[c]);
+    return grid;
+}
+
+// One of the form grids, built by `build`.
+std::unique_ptr<QTableView> Form(const std::function<void(QTableWidget*)>& build)
+{
+    auto grid = std::make_unique<QTableWidget>();
+    build(grid.get());
+    return grid;
 }
 
 QString PdfText(const QString& path)
@@ -68,50 +84,41 @@ TEST(WriteGridPdf, PrintsEachGridWithItsTexts)
 {
     const struct {
         const char* name;
-        std::function<void(QTableWidget*)> build;
+        std::function<std::unique_ptr<QTableView>()> build;
         QStringList expected;
         int pages;
     } cases[] = {
-        {"table1", BuildTable1,
+        {"table1", [] { return Form(BuildTable1); },
          test::Texts({"HJ0.1-2-8", "混凝土结构同条件养护试块养护记录", "工程名称：", "一号楼", "2017年3月1日", "日期/温度",
                       "3月5日", "21.5℃", "107.5℃", "5天", "施工单位试验员：", "监理单位见证员："}), 1},
-        {"table2", [](QTableWidget* g) { BuildTable2(g, 3); },
+        {"table2", [] { return Form([](QTableWidget* g) { BuildTable2(g, 3); }); },
          test::Texts({"工程名称", "累计℃·d", "3月3日", "无效", "取样员：", "见证员："}), 1},
-        {"table2-91-days", [](QTableWidget* g) { BuildTable2(g, 91); }, test::Texts({"5月30日", "见证员："}), 3},
-        {"list", BuildStandardList, test::Texts({"工程部位", "标养组数", "三层梁", "2017年3月30日", "已过期"}), 1},
+        {"table2-91-days", [] { return Form([](QTableWidget* g) { BuildTable2(g, 91); }); }, test::Texts({"5月30日", "见证员："}), 3},
+        {"list", [] { return StandardList(); }, test::Texts({"工程部位", "标养组数", "三层梁", "2017年3月30日", "已过期"}), 1},
     };
     test::TempHome home;
     for (const auto& c : cases) {
-        QTableWidget grid;
-        c.build(&grid);
+        const std::unique_ptr<QTableView> grid = c.build();
         const QString path = home.file(QString::fromUtf8(c.name) + QStringLiteral(".pdf"));
-        ASSERT_TRUE(WriteGridPdf(grid, path)) << c.name;
+        ASSERT_TRUE(WriteGridPdf(*grid, path)) << c.name;
         const QString text = PdfText(path);
         for (const QString& expected : c.expected)
             EXPECT_TRUE(text.contains(expected)) << c.name << ": " << expected.toStdString();
         EXPECT_EQ(text.count(u'\f'), c.pages) << c.name;
     }
-    QTableWidget grid;
-    BuildStandardList(&grid);
-    EXPECT_FALSE(WriteGridPdf(grid, home.file(QStringLiteral("no/such/folder/list.pdf"))));
+    EXPECT_FALSE(WriteGridPdf(*StandardList(), home.file(QStringLiteral("no/such/folder/list.pdf"))));
 }
 
 // The printed standard-curing list names its project and the day on every page, with the
 // page's number of all.
 TEST(WriteGridPdf, TheStandardListCarriesItsHeadingAndPageNumbers)
 {
-    QTableWidget grid;
-    BuildStandardList(&grid);
-    grid.setRowCount(60);
-    for (int r = 2; r < 60; ++r) {
-        grid.setItem(r, 1, new QTableWidgetItem(QStringLiteral("部位%1").arg(r)));
-        grid.setRowHeight(r, 30);
-    }
+    const std::unique_ptr<QTableView> grid = StandardList(59);
     test::TempHome home;
     const QString path = home.file(QStringLiteral("list.pdf"));
     const QString heading = StandardListHeading(QStringLiteral("城北花园3号楼"), WallTime(QDate(2026, 12, 8)));
     EXPECT_EQ(heading, QStringLiteral("标养试块列表　工程名称：城北花园3号楼　打印日期：2026年12月8日"));
-    ASSERT_TRUE(WriteGridPdf(grid, path, heading));
+    ASSERT_TRUE(WriteGridPdf(*grid, path, heading));
     const QStringList pages = PdfText(path).split(u'\f', Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 2);
     for (int i = 0; i < 2; ++i) {

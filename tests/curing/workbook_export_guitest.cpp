@@ -3,6 +3,8 @@
 #include "curing/forms/SameConditionTables.h"
 #include "curing/forms/Table1Frame.h"
 #include "curing/TransferController.h"
+#include "register/RegisterWidgets.h"
+#include "register/StandardListModel.h"
 #include "db/Database.h"
 #include "db/ResultsSchema.h"
 #include "model/strength/TestResults.h"
@@ -14,6 +16,7 @@
 #include "ui/GridCells.h"
 
 #include <QLabel>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -54,13 +57,12 @@ protected:
     // The list as the register shows it after a filter: its header and one row.
     void ShowListRow()
     {
-        list.setRowCount(2);
+        QStringList header(9);
+        header[1] = QStringLiteral("工程部位");
+        const QStringList row = {{}, QStringLiteral("三层梁"), QStringLiteral("C30"), QStringLiteral("2017年12月20日"),
+                                 QStringLiteral("2018年1月18日"), QStringLiteral("8天"), kSent, kNotSent, QStringLiteral("3")};
+        ui.registerUi.standardRows->show(header, {row}, list.font());
         list.setColumnWidth(1, 220);
-        SetCellText(&list, 0, 1, QStringLiteral("工程部位"));
-        const QString row[] = {{}, QStringLiteral("三层梁"), QStringLiteral("C30"), QStringLiteral("2017年12月20日"),
-                               QStringLiteral("2018年1月18日"), QStringLiteral("8天"), kSent, kNotSent, QStringLiteral("3")};
-        for (int c = 0; c < 9; ++c)
-            SetCellText(&list, 1, c, row[c]);
     }
 
     test::ReadBack exportTo(const QString& name)
@@ -74,7 +76,7 @@ protected:
     TransferController controller;
     QTableWidget& table1;
     QTableWidget& table2;
-    QTableWidget& list;
+    QTableView& list;
 };
 
 TEST_F(WorkbookExportTest, WritesTheFiveSheetsWithTypedCells)

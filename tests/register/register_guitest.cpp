@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QThreadPool>
 #include <QTreeView>
 
@@ -62,8 +62,7 @@ protected:
     }
     QString cell(int row, int column)
     {
-        const QTableWidgetItem* item = f.ui().registerUi.standardList->item(row, column);
-        return item ? item->text() : QString();
+        return f.ui().registerUi.standardList->model()->index(row, column).data().toString();
     }
 
     test::MainWindowFixture f{Day(2017, 3, 10, 10, 0)};
@@ -82,7 +81,7 @@ TEST_F(RegisterGuiTest, StartUpConnectsFillsTheTreeAndSelectsTheFirstProject)
     EXPECT_EQ(tree().selectedNodeIndex(), 0);
     EXPECT_EQ(f.ui().registerUi.positionBox->text(), "") << "the hint is a placeholder, never text to store";
     EXPECT_EQ(f.ui().registerUi.positionBox->placeholderText(), "部位不能为空");
-    EXPECT_EQ(f.ui().registerUi.standardList->rowCount(), 4);   // header + the project's three groups
+    EXPECT_EQ(f.ui().registerUi.standardList->model()->rowCount(), 4);   // header + the project's three groups
     EXPECT_EQ(cell(0, 4), "委托日期");
 }
 
@@ -103,7 +102,7 @@ TEST_F(RegisterGuiTest, SelectingAPositionFillsThePanelAndRemembersTheNode)
     EXPECT_EQ(f.ui().registerUi.positionBox->text(), "") << "the hint is a placeholder, never text to store";
     EXPECT_EQ(f.ui().registerUi.positionBox->placeholderText(), "部位不能为空");
     EXPECT_EQ(f.ui().registerUi.remainingLabel->text(), "还有23天达到龄期");   // calendar days to 2 April
-    EXPECT_EQ(f.ui().registerUi.standardList->rowCount(), 3);
+    EXPECT_EQ(f.ui().registerUi.standardList->model()->rowCount(), 3);
 }
 
 // Rows a register written elsewhere holds twice for one position give a node each; any shows
@@ -172,8 +171,7 @@ protected:
     }
     QString cell(int row, int column)
     {
-        const QTableWidgetItem* item = f.ui().registerUi.standardList->item(row, column);
-        return item ? item->text() : QString();
+        return f.ui().registerUi.standardList->model()->index(row, column).data().toString();
     }
 
     test::MainWindowFixture f{Day(2017, 3, 10, 10, 0)};
@@ -181,21 +179,21 @@ protected:
 
 TEST_F(RegisterLargeProjectTest, ItsListIsShownWhenReadAndALaterFillWins)
 {
-    QTableWidget* list = f.ui().registerUi.standardList;
+    QTableView* list = f.ui().registerUi.standardList;
     select("大", 5);
     settle();
-    ASSERT_EQ(list->rowCount(), 1 + kLargeGroups);
+    ASSERT_EQ(list->model()->rowCount(), 1 + kLargeGroups);
     EXPECT_EQ(cell(1, 1), "部位0");
     EXPECT_EQ(cell(kLargeGroups, 1), QStringLiteral("部位%1").arg(kLargeGroups - 1));
     EXPECT_EQ(cell(kLargeGroups, 3), FormatLongDate(Day(2014, 1, 1).addDays(kLargeGroups - 1)));
     EXPECT_EQ(list->rowHeight(kLargeGroups), 30);
 
     select("小", 1);   // on the spot, so it shows first
-    EXPECT_EQ(list->rowCount(), 3);
+    EXPECT_EQ(list->model()->rowCount(), 3);
     select("大", 6);
     select("小", 0);   // before the read of "大" is done
     settle();
-    ASSERT_EQ(list->rowCount(), 3);
+    ASSERT_EQ(list->model()->rowCount(), 3);
     EXPECT_EQ(cell(1, 1), "基础");
     EXPECT_EQ(cell(2, 1), "一层柱");
 }
@@ -204,13 +202,13 @@ TEST_F(RegisterLargeProjectTest, ItsListIsShownWhenReadAndALaterFillWins)
 // whose text or font differs from what the grid shows.
 TEST_F(RegisterLargeProjectTest, ARefillWritesWhatChangedAfterEveryKindOfChange)
 {
-    QTableWidget* list = f.ui().registerUi.standardList;
+    QTableView* list = f.ui().registerUi.standardList;
     select("大", 0);
     settle();
     select("小", 0);   // fewer rows
     select("大", 1);   // more again: the rows dropped come back with their texts and height
     settle();
-    ASSERT_EQ(list->rowCount(), 1 + kLargeGroups);
+    ASSERT_EQ(list->model()->rowCount(), 1 + kLargeGroups);
     EXPECT_EQ(cell(2, 1), "部位1");
     EXPECT_EQ(cell(500, 1), "部位499");
     EXPECT_EQ(list->rowHeight(500), 30);
@@ -218,7 +216,7 @@ TEST_F(RegisterLargeProjectTest, ARefillWritesWhatChangedAfterEveryKindOfChange)
     f.settings().write(keys::kStandardFontSize, "14");
     select("大", 2);
     settle();
-    EXPECT_EQ(list->item(500, 1)->font().pointSizeF(), 7.0);   // half points
+    EXPECT_EQ(list->model()->index(500, 1).data(Qt::FontRole).value<QFont>().pointSizeF(), 7.0);   // half points
 
     auto db = f.ctx().db;
     ASSERT_TRUE(db->execute(QStringLiteral("UPDATE gcxx SET 强度等级 = 'C60' WHERE 工程部位 = '部位499'")));
@@ -425,7 +423,7 @@ TEST_F(RegisterGuiTest, KeywordFilterStaysInsideTheProject)
     select(0);
     f.ui().registerUi.keywordBox->setText("梁");
     f.ui().registerUi.keywordButton->click();
-    ASSERT_EQ(f.ui().registerUi.standardList->rowCount(), 3);
+    ASSERT_EQ(f.ui().registerUi.standardList->model()->rowCount(), 3);
     EXPECT_EQ(cell(1, 1), "一层梁");
     EXPECT_EQ(cell(2, 1), "二层梁");
     EXPECT_EQ(cell(2, 6), kSent);
@@ -436,31 +434,33 @@ TEST_F(RegisterGuiTest, KeywordFilterStaysInsideTheProject)
 // when it comes back to the rows it had.
 TEST_F(RegisterGuiTest, TheListChangesOnlyTheCellsThatChange)
 {
-    QTableWidget* list = f.ui().registerUi.standardList;
+    QTableView* list = f.ui().registerUi.standardList;
     const auto texts = [list] {
         QStringList all;
-        for (int r = 0; r < list->rowCount(); ++r)
-            for (int c = 0; c < list->columnCount(); ++c)
-                all << (list->item(r, c) ? list->item(r, c)->text() : QStringLiteral("(none)"));
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            for (int c = 0; c < list->model()->columnCount(); ++c)
+                all << list->model()->index(r, c).data().toString();
         return all;
     };
     select(1);
     const QStringList project = texts();
-    const QTableWidgetItem* kept = list->item(2, 1);
+    QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(list->model(), &QAbstractItemModel::rowsRemoved);
     select(2);
     EXPECT_EQ(texts(), project);
-    EXPECT_EQ(list->item(2, 1), kept) << "a cell was made again";
+    EXPECT_EQ(changed.size() + inserted.size() + removed.size(), 0) << "rows that read the same were written again";
 
     f.ui().registerUi.keywordBox->setText("二");
     f.ui().registerUi.keywordButton->click();
-    ASSERT_EQ(list->rowCount(), 2);
+    ASSERT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(cell(1, 1), "二层梁");
     EXPECT_EQ(cell(1, 6), kSent);
     f.ui().registerUi.keywordBox->clear();
     f.ui().registerUi.keywordButton->click();
     EXPECT_EQ(texts(), project);
     select(5);   // the other project
-    EXPECT_EQ(list->rowCount(), 3);
+    EXPECT_EQ(list->model()->rowCount(), 3);
     EXPECT_EQ(cell(1, 1), "基础");
     EXPECT_EQ(cell(2, 1), "一层柱");
 }
@@ -480,7 +480,7 @@ TEST_F(RegisterGuiTest, AllProjectsSearchesNamesPositionsAndGradesOfEveryProject
         f.ui().registerUi.keywordButton->click();
         EXPECT_TRUE(shown.wait(10000)) << "the search of every project ends";
         QStringList positions;
-        for (int r = 1; r < f.ui().registerUi.standardList->rowCount(); ++r)
+        for (int r = 1; r < f.ui().registerUi.standardList->model()->rowCount(); ++r)
             positions << cell(r, 1);
         return positions;
     };
@@ -500,7 +500,7 @@ TEST_F(RegisterGuiTest, ALaterFillOfTheListDropsASearchOfEveryProject)
     select(4);   // 甲
     f.ctx().tasks.waitForDone();
     QCoreApplication::processEvents();
-    ASSERT_EQ(f.ui().registerUi.standardList->rowCount(), 3);
+    ASSERT_EQ(f.ui().registerUi.standardList->model()->rowCount(), 3);
     EXPECT_EQ(cell(1, 1), "基础");
 }
 
@@ -510,10 +510,10 @@ TEST(RegisterListFont, StandardFontSizeSettingAndDefault)
     auto db = f.prepareDatabase();
     test::InsertGroup(*db, "P", "s", Day(2017, 3, 1));
     f.start();
-    EXPECT_EQ(f.ui().registerUi.standardList->item(1, 1)->font().pointSizeF(), 10.0);   // 20 half points
+    EXPECT_EQ(f.ui().registerUi.standardList->model()->index(1, 1).data(Qt::FontRole).value<QFont>().pointSizeF(), 10.0);   // 20 half points
     f.settings().write(keys::kStandardFontSize, "14");
     f.window->registerView().fillStandardCuringList();
-    EXPECT_EQ(f.ui().registerUi.standardList->item(1, 1)->font().pointSizeF(), 7.0);
+    EXPECT_EQ(f.ui().registerUi.standardList->model()->index(1, 1).data(Qt::FontRole).value<QFont>().pointSizeF(), 7.0);
     EXPECT_EQ(f.ui().registerUi.standardList->rowHeight(1), 30);
     EXPECT_EQ(f.ui().registerUi.standardList->columnWidth(1), 220);
 }
