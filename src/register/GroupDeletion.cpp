@@ -24,8 +24,9 @@ void GroupEditor::deleteSelectedGroup()
     const QString question = QStringLiteral("您确定要删除") + s.projectName + s.nodeText + QStringLiteral("的记录吗？");
     if (!m_ctx.messages().ask(m_ctx.window, question, QStringLiteral("警告"), Messages::Icon::Information))
         return;
-    write([project = s.projectName, position = s.nodeText](Database& db) { return DeleteGroup(db, project, position); },
-          [this, project = s.projectName] { treeChanged({project}); });
+    const QString project = s.projectName;
+    writeTreeEdit([project, position = s.nodeText](Database& db) { return DeleteGroup(db, project, position); },
+                  {project}, [this, project](const ProjectsRead& read) { treeChanged({project}, read); });
 }
 
 void GroupEditor::deleteProjectNode()
@@ -35,7 +36,8 @@ void GroupEditor::deleteProjectNode()
     const QString question = QStringLiteral("您确定要删除工程“%1”的全部%2组试块记录吗？").arg(project).arg(groups);
     if (!m_ctx.messages().ask(m_ctx.window, question, QStringLiteral("警告"), Messages::Icon::Information))
         return;
-    write([project](Database& db) { return DeleteProject(db, project); }, [this, project] { treeChanged({project}); });
+    writeTreeEdit([project](Database& db) { return DeleteProject(db, project); }, {project},
+                  [this, project](const ProjectsRead& read) { treeChanged({project}, read); });
 }
 
 void GroupEditor::deleteRowsWithoutKey()

@@ -79,16 +79,24 @@ bool GroupEditor::checkWidths(const QStringList& texts)
 
 void GroupEditor::write(Edit edit, std::function<void()> done, const QString& duplicateMessage)
 {
-    auto store = [db = m_ctx.db, edit = std::move(edit)] {
-        StoredEdit stored{edit(*db), {}};
+    writeTreeEdit(std::move(edit), {}, [done = std::move(done)](const ProjectsRead&) { done(); }, duplicateMessage);
+}
+
+void GroupEditor::writeTreeEdit(Edit edit, const QStringList& projects, std::function<void(const ProjectsRead&)> done,
+                                const QString& duplicateMessage)
+{
+    auto store = [db = m_ctx.db, edit = std::move(edit), projects] {
+        StoredEdit stored{edit(*db), {}, {}};
         if (stored.result == WriteResult::Failed)
             stored.error = db->lastError();
+        else if (stored.result == WriteResult::Done && !projects.isEmpty())
+            stored.projects = ReadTouchedProjects(*db, projects);
         return stored;
     };
     m_ctx.writes.post(this, std::move(store),
                       [this, db = m_ctx.db, done = std::move(done), duplicateMessage](const StoredEdit& stored) {
                           if (reportWrite(stored, duplicateMessage) && db == m_ctx.db)
-                              done();
+                              done(stored.projects);
                       });
 }
 
@@ -143,12 +151,12 @@ void GroupEditor::addSpecimenGroup()
         error(DateMessage(), true);
         return;
     }
-    write([g](Database& db) { return AddGroup(db, g); },
-          [this, project = g.project] {
-              m_ctx.messages().show(m_ctx.window, QStringLiteral("添加成功！请按返回退出！"));
-              treeChanged({project});
-          },
-          QStringLiteral("该部位已存在，请重新命名！"));
+    writeTreeEdit([g](Database& db) { return AddGroup(db, g); }, {g.project},
+                  [this, project = g.project](const ProjectsRead& read) {
+                      m_ctx.messages().show(m_ctx.window, QStringLiteral("添加成功！请按返回退出！"));
+                      treeChanged({project}, read);
+                  },
+                  QStringLiteral("该部位已存在，请重新命名！"));
 }
 
 // A rename onto an existing project merges the two: refused when a position is in both,
@@ -181,9 +189,9 @@ void GroupEditor::renameProject()
     if (!requireDatabase() || !checkWidths({name}) || !confirmMerge(m_ctx.selection.projectName, name))
         return;
     const QString project = m_ctx.selection.projectName;
-    write([project, name](Database& db) { return RenameProject(db, project, name); },
-          [this, project, name] { treeChanged({project, name}); },
-          QStringLiteral("工程“%1”已有相同的部位，不能重命名！").arg(name));
+    writeTreeEdit([project, name](Database& db) { return RenameProject(db, project, name); }, {project, name},
+                  [this, project, name](const ProjectsRead& read) { treeChanged({project, name}, read); },
+                  QStringLiteral("工程“%1”已有相同的部位，不能重命名！").arg(name));
 }
 
 void GroupEditor::changePosition()
@@ -198,8 +206,9 @@ void GroupEditor::changePosition()
         return;
     const QString project = m_ctx.selection.projectName;
     const QString old = m_ctx.selection.nodeText;
-    write([project, old, position](Database& db) { return ChangePosition(db, project, old, position); },
-          [this, project] { treeChanged({project}); }, QStringLiteral("该部位已存在，请重新命名！"));
+    writeTreeEdit([project, old, position](Database& db) { return ChangePosition(db, project, old, position); },
+                  {project}, [this, project](const ProjectsRead& read) { treeChanged({project}, read); },
+                  QStringLiteral("该部位已存在，请重新命名！"));
 }
 
 void GroupEditor::changeStrengthGrade()
@@ -236,11 +245,11 @@ void GroupEditor::changeCastingDate()
     if (!requireDatabase())
         return;
     // Positions are listed by casting date: the group may move, and stays the selected one.
-    write([project, position, date](Database& db) { return ChangeCastingDate(db, project, position, date); },
-          [this, project, position] {
-              m_tree.updateProjectKeepingGroup(project, position);
-              emit registerChanged();
-          });
+    writeTreeEdit([project, position, date](Database& db) { return ChangeCastingDate(db, project, position, date); },
+                  {project}, [this, project, position](const ProjectsRead& read) {
+                      m_tree.updateProjectKeepingGroup(project, position, read);
+                      emit registerChanged();
+                  });
 }
 
 void GroupEditor::changeGroupCounts()
@@ -312,9 +321,9 @@ void GroupEditor::sameStateNotStored()
 
 // After a change of projects or positions their nodes are read again, which shows the
 // remembered node's group afresh.
-void GroupEditor::treeChanged(const QStringList& projects)
+void GroupEditor::treeChanged(const QStringList& projects, const ProjectsRead& read)
 {
-    m_tree.updateProjects(projects);
+    m_tree.updateProjects(projects, read);
     emit registerChanged();
 }
 

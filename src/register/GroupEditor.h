@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/register/GroupStore.h"
+#include "model/register/ProjectTreeUpdate.h"
 
 #include <QObject>
 
@@ -39,7 +40,8 @@ signals:
     void registerChanged();
 
 private:
-    void treeChanged(const QStringList& projects);
+    using ProjectsRead = std::optional<TouchedProjects>;
+    void treeChanged(const QStringList& projects, const ProjectsRead& read);
     void groupChanged();
     bool requireDatabase();
     bool checkWidths(const QStringList& texts);
@@ -48,11 +50,16 @@ private:
     struct StoredEdit {
         WriteResult result = WriteResult::Failed;
         QString error;
+        ProjectsRead projects;   // those a change of the tree touched, read once it was stored
     };
     using Edit = std::function<WriteResult(Database&)>;
     // Stores `edit` in the open register; `done` follows a write that was done, while that
     // register is still the open one.
     void write(Edit edit, std::function<void()> done, const QString& duplicateMessage = {});
+    // The same for a change of these projects' nodes: once it is stored, the same thread
+    // reads them again, so the tree takes them without a query on the UI thread.
+    void writeTreeEdit(Edit edit, const QStringList& projects, std::function<void(const ProjectsRead&)> done,
+                       const QString& duplicateMessage = {});
     void writeState(std::function<std::optional<QString>(Database&)> edit,
                     std::function<void(const std::optional<QString>&)> landed);
     bool reportWrite(const StoredEdit& stored, const QString& duplicateMessage);

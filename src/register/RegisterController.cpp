@@ -96,28 +96,29 @@ void RegisterController::showProjectTree(ProjectTree tree)
     selectRememberedNode(remembered);
 }
 
-void RegisterController::updateProjects(const QStringList& projects)
+void RegisterController::updateProjects(const QStringList& projects, const std::optional<TouchedProjects>& read)
 {
     if (!m_ctx.db) {
         fillProjectTree();
         return;
     }
     const QString remembered = m_ctx.settings.read(keys::kTreeSelection);
-    if (refreshProjectsQuietly(projects))
+    if (refreshProjectsQuietly(projects, read))
         selectRememberedNode(remembered);
 }
 
-void RegisterController::updateProjectKeepingGroup(QString project, QString position)
+void RegisterController::updateProjectKeepingGroup(QString project, QString position,
+                                                   const std::optional<TouchedProjects>& read)
 {
     if (!m_ctx.db) {
         fillProjectTree();
         return;
     }
-    if (refreshProjectsQuietly({project}))
+    if (refreshProjectsQuietly({project}, read))
         selectPosition(project, position);
 }
 
-bool RegisterController::refreshProjectsQuietly(const QStringList& projects)
+bool RegisterController::refreshProjectsQuietly(const QStringList& projects, const std::optional<TouchedProjects>& read)
 {
     {
         // As during a full read no node is current while the tree changes, and nothing
@@ -126,7 +127,9 @@ bool RegisterController::refreshProjectsQuietly(const QStringList& projects)
         m_ui.tree->selectionModel()->clear();
     }
     m_ui.tree->viewport()->update();
-    if (RefreshProjects(*m_ctx.db, *m_model, projects))
+    const bool inPlace = read ? ApplyTouchedProjects(*m_ctx.db, *m_model, projects, *read)
+                              : RefreshProjects(*m_ctx.db, *m_model, projects);
+    if (inPlace)
         return true;
     fillProjectTree();
     return false;

@@ -30,12 +30,14 @@ public:
     void fillProjectTree();
     // The same with a tree already read from the open database.
     void showProjectTree(ProjectTree tree);
-    // After an edit of these projects (names ASCII case aside): their nodes are read again
-    // and change in place; the tree is read whole when a query fails.
-    void updateProjects(const QStringList& projects);
+    // After an edit of these projects (names ASCII case aside): their nodes change in place,
+    // from the projects as `read` after the edit (the edit's own thread reads them) or read
+    // here; the tree is read whole when a query fails.
+    void updateProjects(const QStringList& projects, const std::optional<TouchedProjects>& read = std::nullopt);
     // The same after a group's casting date changed, which may move it among its project's
     // positions: that group stays selected and is remembered by its new place.
-    void updateProjectKeepingGroup(QString project, QString position);
+    void updateProjectKeepingGroup(QString project, QString position,
+                                   const std::optional<TouchedProjects>& read = std::nullopt);
     void onTreeSelectionChanged();
     void fillStandardCuringList();
     void filterStandardCuringList();
@@ -73,7 +75,7 @@ private:
     void selectRememberedNode(const QString& remembered);
     // Refreshes the projects in place with no node current meanwhile; false when the tree
     // had to be read whole instead.
-    bool refreshProjectsQuietly(const QStringList& projects);
+    bool refreshProjectsQuietly(const QStringList& projects, const std::optional<TouchedProjects>& read);
     using ListRows = QVector<QStringList>;   // the list's texts below its header
     void showList(const ListRows& rows);
     int listFontSize();

@@ -12,12 +12,6 @@ namespace stolvar {
 
 namespace {
 
-struct TouchedProject {
-    QString name;   // the spelling of its first row, as the full read names it
-    QStringList positions;
-    FirstRow first;
-};
-
 FirstRow ReadFirstRow(const Statement& st)
 {
     return {st.isNull(2), st.text(2), st.integer(3)};
@@ -71,26 +65,45 @@ int InsertionRow(const Database& db, const ProjectTree& tree, const TouchedProje
 
 } // namespace
 
-bool RefreshProjects(const Database& db, ProjectTreeEdits& edits, const QStringList& names)
+std::optional<TouchedProjects> ReadTouchedProjects(const Database& db, const QStringList& names)
 {
+    TouchedProjects read;
+    for (const QString& name : names) {
+        std::optional<TouchedProject> rows = ReadProject(db, name);
+        if (!rows)
+            return std::nullopt;
+        read.append(std::move(*rows));
+    }
+    return read;
+}
+
+bool ApplyTouchedProjects(const Database& db, ProjectTreeEdits& edits, const QStringList& names,
+                          const TouchedProjects& read)
+{
+    if (read.size() != names.size())
+        return false;
     for (const QString& name : names) {
         if (const int project = edits.tree().findProject(name); project >= 0)
             edits.removeProject(project);
     }
-    for (const QString& name : names) {
-        if (edits.tree().findProject(name) >= 0)
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (edits.tree().findProject(names[i]) >= 0)
             continue;   // the same project under another spelling, done already
-        const std::optional<TouchedProject> rows = ReadProject(db, name);
-        if (!rows)
-            return false;
-        if (rows->positions.isEmpty())
+        const TouchedProject& rows = read[i];
+        if (rows.positions.isEmpty())
             continue;
-        const int row = InsertionRow(db, edits.tree(), *rows);
+        const int row = InsertionRow(db, edits.tree(), rows);
         if (row < 0)
             return false;
-        edits.insertProject(row, rows->name, rows->positions);
+        edits.insertProject(row, rows.name, rows.positions);
     }
     return true;
+}
+
+bool RefreshProjects(const Database& db, ProjectTreeEdits& edits, const QStringList& names)
+{
+    const std::optional<TouchedProjects> read = ReadTouchedProjects(db, names);
+    return read && ApplyTouchedProjects(db, edits, names, *read);
 }
 
 } // namespace stolvar

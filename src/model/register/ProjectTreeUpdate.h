@@ -1,8 +1,12 @@
 #pragma once
 
+#include "model/register/ProjectOutline.h"
 #include "model/register/ProjectTree.h"
 
 #include <QStringList>
+#include <QVector>
+
+#include <optional>
 
 namespace stolvar {
 
@@ -34,6 +38,25 @@ public:
 private:
     ProjectTree& m_tree;
 };
+
+// A project as the register holds it after an edit, read for the tree.
+struct TouchedProject {
+    QString name;   // the spelling of its first row, as the full read names it
+    QStringList positions;   // none when the project has no rows
+    FirstRow first;
+};
+using TouchedProjects = QVector<TouchedProject>;
+
+// Reads each named project (ASCII case aside), in the order named; none when a query
+// failed. Runs on any thread that may use the connection: an edit reads the projects it
+// changed on its own thread, once it is stored.
+std::optional<TouchedProjects> ReadTouchedProjects(const Database& db, const QStringList& names);
+
+// Puts the projects `read` for `names` where a full read of the tree would put them (see
+// below). Reads the register only when another project's name collates alike. False when
+// such a query failed.
+bool ApplyTouchedProjects(const Database& db, ProjectTreeEdits& edits, const QStringList& names,
+                          const TouchedProjects& read);
 
 // Reads the named projects (ASCII case aside) from the register again and puts each,
 // with its positions, where a full read of the tree would put it: a project without rows
